@@ -6,6 +6,7 @@
 
 #include "homepage/Clocks.h"
 #include "homepage/Problems.h"
+#include "homepage/RateLimiter.h"
 #include "homepage/SqlResultStore.h"
 #include "rules/ResultCode.h"
 #include "rules/SlotGame.h"
@@ -16,6 +17,9 @@
 #include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QElapsedTimer>
+#include <QSet>
+#include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
 
@@ -23,6 +27,15 @@
 #include <memory>
 
 using namespace Qt::StringLiterals;
+
+// A registration in a test of the limits: from which loopback address, with
+// which X-Forwarded-For (none when empty), and the status due.
+struct Attempt {
+    QString from;
+    QByteArray forwardedFor;
+    int status;
+};
+Q_DECLARE_METATYPE(QList<Attempt>)
 
 namespace {
 
@@ -49,6 +62,47 @@ QStringList namesIn(const QJsonObject &list)
         names.append(entry[u"name"_s].toString());
     return names;
 }
+
+// Every name in the hall of fame, in rank order.
+QStringList allNames(const HomepageServer &server)
+{
+    QStringList names;
+    for (qint64 offset = 0;; offset += 100) {
+        const QJsonObject list = server.get("/api/results?limit=100&offset=" + QByteArray::number(offset)).json();
+        const QStringList more = namesIn(list);
+        if (more.isEmpty())
+            return names;
+        names += more;
+    }
+}
+
+// The scratch PostgreSQL (tools/scratch-postgres.sh) stopped and started
+// again; started again however the test ends, for the tests after it.
+class ScratchServer {
+public:
+    ~ScratchServer()
+    {
+        if (stopped_)
+            start();
+    }
+    bool stop()
+    {
+        stopped_ = control("stop");
+        return stopped_;
+    }
+    bool start()
+    {
+        stopped_ = !control("start");
+        return !stopped_;
+    }
+
+private:
+    static bool control(const char *command)
+    {
+        return QProcess::execute(u"sh"_s, {u"-c"_s, qEnvironmentVariable("SUIRAN_PG_CTL") + u' ' + QLatin1StringView(command)}) == 0;
+    }
+    bool stopped_ = false;
+};
 
 bool hasJapanese(const QString &text)
 {
@@ -83,7 +137,16 @@ private slots:
     void stopFinishesTheRequestInHand();
     void startFailures_data();
     void startFailures();
+    void startWithAPasswordFile();
     void portTaken();
+    void registrationLimits_data();
+    void registrationLimits();
+    void quietConnectionsAreClosed();
+    void serversStartingAtOnceMakeTheTablesOnce();
+    void twoServersShareOneHallOfFame();
+    void oneEntryWhenTwoServersTakeItAtOnce();
+    void killedUnderLoadLosesNothing();
+    void databaseStoppedAndStartedAgain();
 
 private:
     std::unique_ptr<TestDatabase> database_;
@@ -94,7 +157,12 @@ void TestHomepageServer::init()
 {
     database_ = std::make_unique<TestDatabase>();
     server_ = std::make_unique<HomepageServer>(database_->url());
-    if (QByteArray(QTest::currentTestFunction()).startsWith("start"))
+    // These start servers of their own, with options of their own.
+    static const QByteArrayList ownServers{"startFailures", "startWithAPasswordFile", "registrationLimits",
+                                           "quietConnectionsAreClosed", "killedUnderLoadLosesNothing",
+                                           "databaseStoppedAndStartedAgain",
+                                           "serversStartingAtOnceMakeTheTablesOnce"};
+    if (ownServers.contains(QTest::currentTestFunction()))
         return;
     QVERIFY2(server_->start(), qPrintable(server_->errors()));
 }
@@ -506,24 +574,43 @@ void TestHomepageServer::stopFinishesTheRequestInHand()
 
 void TestHomepageServer::startFailures_data()
 {
-    QTest::addColumn<QStringList>("arguments");   // %FOLDER% stands for a fresh folder
+    // In the arguments, %FOLDER% stands for a fresh folder, %DATABASE% for
+    // the test's own database, %POSTGRESQL% for the scratch PostgreSQL (rows
+    // with it need one) and %NOBODY% for a port of 127.0.0.1 where nothing
+    // listens.
+    QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("prepare");
     QTest::addColumn<QString>("saying");
 
     const auto on = [](const QString &database) {
         return QStringList{u"--listen"_s, u"127.0.0.1:0"_s, u"--database"_s, database};
     };
+    const QString passwordFile = u"--database-password-file=%FOLDER%/password"_s;
     QTest::newRow("a bad option") << QStringList{u"--nonsense"_s} << QString() << u"nonsense"_s;
-    QTest::newRow("an address not here") << QStringList{u"--listen"_s, u"192.0.2.1:0"_s} << QString() 
+    QTest::newRow("an address not here") << QStringList{u"--listen"_s, u"192.0.2.1:0"_s} << QString()
                                          << u"cannot listen"_s;
     QTest::newRow("an unknown kind of database") << on(u"mysql://x/y"_s) << QString() << u"mysql"_s;
     QTest::newRow("a folder for a database") << on(u"sqlite:%FOLDER%"_s) << QString() << u"folder"_s;
-    QTest::newRow("below a file") << on(u"sqlite:%FOLDER%/file/results.sqlite"_s) << u"file"_s 
+    QTest::newRow("below a file") << on(u"sqlite:%FOLDER%/file/results.sqlite"_s) << u"file"_s
                                   << u"cannot create"_s;
-    QTest::newRow("a damaged database") << on(u"sqlite:%FOLDER%/file"_s) << u"file"_s 
+    QTest::newRow("a damaged database") << on(u"sqlite:%FOLDER%/file"_s) << u"file"_s
                                         << u"not a database"_s;
-    QTest::newRow("tables of a newer version") << on(u"sqlite:%FOLDER%/results.sqlite"_s) << u"newer"_s 
+    QTest::newRow("a read-only database file") << on(u"sqlite:%FOLDER%/results.sqlite"_s) << u"read-only file"_s
+                                               << u"read-only"_s;
+    QTest::newRow("a read-only folder") << on(u"sqlite:%FOLDER%/results.sqlite"_s) << u"read-only folder"_s
+                                        << u"read-only"_s;
+    QTest::newRow("tables of a newer version") << on(u"%DATABASE%"_s) << u"newer"_s
                                                << u"version %1"_s.arg(schemaVersion + 1);
+    QTest::newRow("no PostgreSQL server there") << on(u"postgresql://suiran@127.0.0.1:%NOBODY%/suiran"_s)
+                                                << QString() << u"refused"_s;
+    QTest::newRow("a password in the URL")
+        << on(u"postgresql://suiran:hunter2@127.0.0.1:%NOBODY%/suiran"_s) << QString() << u"PGPASSWORD"_s;
+    QTest::newRow("no database in the URL") << on(u"postgresql://suiran@127.0.0.1:%NOBODY%"_s) << QString()
+                                            << u"postgresql://USER@HOST:PORT/DATABASE"_s;
+    QTest::newRow("a wrong password") << on(u"%POSTGRESQL%"_s) + QStringList{passwordFile} << u"wrong password"_s
+                                      << u"password authentication failed"_s;
+    QTest::newRow("no password file") << on(u"%DATABASE%"_s) + QStringList{passwordFile} << QString()
+                                      << u"cannot read the password file"_s;
 }
 
 void TestHomepageServer::startFailures()
@@ -531,28 +618,70 @@ void TestHomepageServer::startFailures()
     QFETCH(QStringList, arguments);
     QFETCH(QString, prepare);
     QFETCH(QString, saying);
-    const QTemporaryDir folder;
+    QTemporaryDir folder;
+    if (arguments.join(u' ').contains(u"%POSTGRESQL%"_s) && !TestDatabase::onPostgresql())
+        QSKIP("for a PostgreSQL server");
+    QTcpServer nobody;
+    QVERIFY(nobody.listen(QHostAddress::LocalHost));
+    const QString nobodysPort = QString::number(nobody.serverPort());
+    nobody.close();
     arguments.replaceInStrings(u"%FOLDER%"_s, folder.path());
+    arguments.replaceInStrings(u"%DATABASE%"_s, database_->url());
+    arguments.replaceInStrings(u"%POSTGRESQL%"_s, qEnvironmentVariable("SUIRAN_PG_URL"));
+    arguments.replaceInStrings(u"%NOBODY%"_s, nobodysPort);
+    const QString file = folder.filePath(u"file"_s);
+    const QString results = folder.filePath(u"results.sqlite"_s);
+    // Permissions hold for the user nobody, who runs the read-only rows when
+    // the test runs as root.
+    const auto everyoneReads = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther | QFile::ExeOwner
+        | QFile::ExeGroup | QFile::ExeOther;
     if (prepare == "file"_L1) {
-        QFile file(folder.filePath(u"file"_s));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(QByteArray(8192, 'x'));
+        QFile damaged(file);
+        QVERIFY(damaged.open(QIODevice::WriteOnly));
+        damaged.write(QByteArray(8192, 'x'));
+    } else if (prepare == "read-only file"_L1) {
+        SystemWallClock clock;
+        openResultStore(u"sqlite:"_s + results, clock).reset();
+        QVERIFY(QFile::setPermissions(results, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        QVERIFY(QFile::setPermissions(folder.path(), everyoneReads | QFile::WriteOwner));
+    } else if (prepare == "read-only folder"_L1) {
+        QVERIFY(QFile::setPermissions(folder.path(), everyoneReads));
     } else if (prepare == "newer"_L1) {
         SystemWallClock clock;
-        openResultStore(u"sqlite:"_s + folder.filePath(u"results.sqlite"_s), clock).reset();
-        QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"newer"_s);
-        db.setDatabaseName(folder.filePath(u"results.sqlite"_s));
-        QVERIFY(db.open());
-        QVERIFY(QSqlQuery(db).exec(u"UPDATE schema_version SET version = %1"_s.arg(schemaVersion + 1)));
-        db.close();
-        db = QSqlDatabase();
-        QSqlDatabase::removeDatabase(u"newer"_s);
+        openResultStore(database_->url(), clock).reset();
+        QVERIFY(database_->run(u"UPDATE schema_version SET version = %1"_s.arg(schemaVersion + 1)));
+    } else if (prepare == "wrong password"_L1) {
+        QFile password(folder.filePath(u"password"_s));
+        QVERIFY(password.open(QIODevice::WriteOnly));
+        password.write("not the password\n");
     }
-    const Run run = runHomepage(arguments);
+    const bool unprivileged = prepare.startsWith("read-only"_L1);
+    if (unprivileged && runHomepage({u"--version"_s}, true).exitCode != 0)
+        QSKIP("the user nobody cannot run the program where it was built");
+    const Run run = runHomepage(arguments, unprivileged);
+    QFile::setPermissions(folder.path(), everyoneReads | QFile::WriteOwner);
     QVERIFY2(!run.out.contains(u"listening"_s), "nothing half-started");
     QVERIFY2(run.exitCode > 0, qPrintable(run.err));
     QVERIFY2(run.err.startsWith(u"suiranjuku-homepage: "_s) && run.err.count(u'\n') == 1, qPrintable(run.err));
     QVERIFY2(run.err.contains(saying), qPrintable(run.err));
+    QVERIFY2(!run.err.contains(u"hunter2"_s), "a password is never shown");
+}
+
+void TestHomepageServer::startWithAPasswordFile()
+{
+    if (!TestDatabase::onPostgresql())
+        QSKIP("for a PostgreSQL server");
+    // Without PGPASSWORD: the file alone lets it in.
+    const QTemporaryDir folder;
+    QFile password(folder.filePath(u"password"_s));
+    QVERIFY(password.open(QIODevice::WriteOnly));
+    password.write(qgetenv("PGPASSWORD") + '\n');
+    password.close();
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(u"PGPASSWORD"_s);
+    HomepageServer server(database_->url(), {u"--database-password-file"_s, password.fileName()}, environment);
+    QVERIFY2(server.start(), qPrintable(server.errors()));
+    QCOMPARE(server.registerEntry(u"ソラマ"_s, codeFor(44)).status, 201);
 }
 
 void TestHomepageServer::portTaken()
@@ -563,6 +692,204 @@ void TestHomepageServer::portTaken()
     QVERIFY2(run.err.contains(u"cannot listen on http://127.0.0.1:%1/"_s.arg(server_->port())), qPrintable(run.err));
     QCOMPARE(run.err.count(u'\n'), 1);
     QCOMPARE(server_->get("/healthz").text(), u"ok\n"_s);
+}
+
+void TestHomepageServer::registrationLimits_data()
+{
+    // Registrations in turn, each a new entry.
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QList<Attempt>>("attempts");
+    const QString one = u"127.0.0.1"_s;
+    const QString two = u"127.0.0.2"_s;
+    const QStringList behindAProxy{u"--registration-limit"_s, u"1"_s, u"--trusted-proxy"_s, one};
+
+    QTest::newRow("two a minute from one client")
+        << QStringList{u"--registration-limit"_s, u"2"_s}
+        << QList<Attempt>{{one, {}, 201}, {one, {}, 201}, {one, {}, 429}, {two, {}, 201}};
+    QList<Attempt> many;
+    for (int i = 0; i < registrationsPerMinute + 5; ++i)
+        many.append({one, {}, 201});
+    QTest::newRow("no limit at 0") << QStringList{u"--registration-limit"_s, u"0"_s} << many;
+    QTest::newRow("X-Forwarded-For not believed from just anyone")
+        << QStringList{u"--registration-limit"_s, u"1"_s}
+        << QList<Attempt>{{one, "203.0.113.1", 201}, {one, "203.0.113.2", 429}};
+    QTest::newRow("behind a trusted proxy each client counts alone")
+        << behindAProxy
+        << QList<Attempt>{{one, "203.0.113.1", 201}, {one, "203.0.113.2", 201}, {one, "203.0.113.1", 429}};
+    QTest::newRow("what the client wrote before the proxy's entry proves nothing")
+        << behindAProxy << QList<Attempt>{{one, "203.0.113.1", 201}, {one, "198.51.100.9, 203.0.113.1", 429}};
+    QTest::newRow("a peer that is not the proxy counts as itself")
+        << behindAProxy << QList<Attempt>{{two, "203.0.113.1", 201}, {two, "203.0.113.7", 429}, {one, "203.0.113.7", 201}};
+}
+
+void TestHomepageServer::registrationLimits()
+{
+    QFETCH(QStringList, options);
+    QFETCH(QList<Attempt>, attempts);
+    HomepageServer server(database_->url(), options);
+    QVERIFY2(server.start(), qPrintable(server.errors()));
+    int n = 0;
+    for (const Attempt &attempt : attempts) {
+        ++n;
+        const Headers forwarded = attempt.forwardedFor.isEmpty()
+            ? Headers{}
+            : Headers{{"X-Forwarded-For", attempt.forwardedFor}};
+        const Reply reply = request(server.port(), "POST", "/api/results",
+                                    Headers{{"Content-Type", "application/json"}} + forwarded,
+                                    registration(u"制限%1"_s.arg(n), codeFor(100 + n)), QHostAddress(attempt.from));
+        QCOMPARE(reply.status, attempt.status);
+    }
+}
+
+void TestHomepageServer::quietConnectionsAreClosed()
+{
+    // Qt's server would keep them for ever: a client could hold every
+    // connection the system has by opening them and saying nothing.
+    HomepageServer server(database_->url(), {u"--idle-timeout"_s, u"1"_s});
+    QVERIFY2(server.start(), qPrintable(server.errors()));
+    QTcpSocket silent;
+    QTcpSocket halfway;
+    QTcpSocket busy;
+    for (QTcpSocket *socket : {&silent, &halfway, &busy}) {
+        socket->connectToHost(QHostAddress(QHostAddress::LocalHost), server.port());
+        QVERIFY(socket->waitForConnected());
+    }
+    halfway.write("GET / HTTP/1.1\r\nHost: 127.0.0.1\r\n");
+    QElapsedTimer clock;
+    clock.start();
+    // One that keeps asking within the limit is answered every time.
+    while (!clock.hasExpired(1600)) {
+        busy.write("GET /healthz HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+        QByteArray answer;
+        while (!answer.endsWith("ok\n") && busy.waitForReadyRead(5000))
+            answer += busy.readAll();
+        QVERIFY2(answer.startsWith("HTTP/1.1 200 "), answer.constData());
+        QTest::qWait(300);
+    }
+    for (QTcpSocket *socket : {&silent, &halfway}) {
+        QTRY_COMPARE_WITH_TIMEOUT(socket->state(), QAbstractSocket::UnconnectedState, 5000);
+        QVERIFY2(clock.elapsed() >= 900, "not before the limit");
+    }
+    QCOMPARE(busy.state(), QAbstractSocket::ConnectedState);
+}
+
+void TestHomepageServer::serversStartingAtOnceMakeTheTablesOnce()
+{
+    // On an empty database, each looks for the tables and makes them: two
+    // doing it at once would clash, and one of them would not start.
+    std::vector<std::unique_ptr<HomepageServer>> servers;
+    for (int i = 0; i < 4; ++i) {
+        servers.push_back(std::make_unique<HomepageServer>(database_->url()));
+        servers.back()->launch();
+    }
+    for (const auto &server : servers)
+        QVERIFY2(server->waitUntilListening(), qPrintable(server->errors()));
+    QCOMPARE(servers.front()->registerEntry(u"ソラマ"_s, codeFor(50)).status, 201);
+    for (const auto &server : servers)
+        QCOMPARE(server->get("/api/results").json()[u"total"_s].toInt(), 1);
+    QCOMPARE(database_->value(u"SELECT COUNT(*) FROM schema_version"_s).value_or(QVariant()).toInt(), 1);
+}
+
+void TestHomepageServer::twoServersShareOneHallOfFame()
+{
+    HomepageServer other(database_->url());
+    QVERIFY2(other.start(), qPrintable(other.errors()));
+    // The other has drawn its pages before the registration ...
+    QCOMPARE(other.get("/api/results").json()[u"total"_s].toInt(), 0);
+    QVERIFY(!other.get("/").text().contains(u"番付の新顔"_s));
+    const Reply created = server_->registerEntry(u"番付の新顔"_s, codeFor(40));
+    QCOMPARE(created.status, 201);
+    // ... and sees the entry at once, in the same place.
+    QCOMPARE(other.get(created.header("Location")).json(), created.json());
+    QCOMPARE(other.get("/api/results").json()[u"total"_s].toInt(), 1);
+    QVERIFY(other.get("/").text().contains(u">番付の新顔<"_s));
+    // Registrations through both in turn: both rank them alike.
+    for (int i = 0; i < 12; ++i) {
+        const HomepageServer &through = i % 2 ? other : *server_;
+        QCOMPARE(through.registerEntry(u"交互%1"_s.arg(i), codeFor(30 + i % 3 * 10)).status, 201);
+    }
+    const QJsonObject list = server_->get("/api/results").json();
+    QCOMPARE(list[u"total"_s].toInt(), 13);
+    QCOMPARE(other.get("/api/results").json(), list);
+    QCOMPARE(other.get("/results").body, server_->get("/results").body);
+}
+
+void TestHomepageServer::oneEntryWhenTwoServersTakeItAtOnce()
+{
+    // The same name and code reach two servers at the same moment: the
+    // database's unique constraint lets one of them make the entry, and the
+    // other answers with that entry.
+    HomepageServer other(database_->url());
+    QVERIFY2(other.start(), qPrintable(other.errors()));
+    constexpr int rounds = 15;
+    for (int round = 0; round < rounds; ++round) {
+        const QList<Reply> replies =
+            postJsonAtOnce({server_->port(), other.port()}, registration(u"同時%1"_s.arg(round), codeFor(60)));
+        QList<int> statuses{replies[0].status, replies[1].status};
+        std::sort(statuses.begin(), statuses.end());
+        QCOMPARE(statuses, (QList<int>{200, 201}));
+        QCOMPARE(replies[0].json(), replies[1].json());
+    }
+    const QJsonObject list = other.get("/api/results?limit=100").json();
+    QCOMPARE(list[u"total"_s].toInt(), rounds);
+    for (int i = 0; i < rounds; ++i)
+        QCOMPARE(list[u"results"_s][i][u"rank"_s].toInt(), i + 1);
+}
+
+void TestHomepageServer::killedUnderLoadLosesNothing()
+{
+    HomepageServer server(database_->url(), {u"--registration-limit"_s, u"0"_s});
+    QVERIFY2(server.start(), qPrintable(server.errors()));
+    RegistrationLoad load(server.port(), 4);
+    QTRY_VERIFY_WITH_TIMEOUT(load.created().size() >= 60, 30000);
+    // Registrations are on their way on every connection as it dies.
+    server.signal(SIGKILL);
+    QCOMPARE(server.waitForExit(), -1);
+    load.stop();
+    QVERIFY2(server.start(), qPrintable(server.errors()));
+
+    const QStringList names = allNames(server);
+    QCOMPARE(QSet<QString>(names.cbegin(), names.cend()).size(), names.size());
+    for (const QJsonObject &entry : load.created()) {
+        const Reply found = server.get("/api/results/" + QByteArray::number(entry[u"id"_s].toInteger()));
+        QCOMPARE(found.status, 200);
+        QCOMPARE(found.json()[u"name"_s], entry[u"name"_s]);
+        QVERIFY(names.contains(entry[u"name"_s].toString()));
+    }
+}
+
+void TestHomepageServer::databaseStoppedAndStartedAgain()
+{
+    if (!TestDatabase::onPostgresql())
+        QSKIP("for a PostgreSQL server");
+    HomepageServer server(database_->url(), {u"--registration-limit"_s, u"0"_s});
+    QVERIFY2(server.start(), qPrintable(server.errors()));
+    RegistrationLoad load(server.port(), 4);
+    QTRY_VERIFY_WITH_TIMEOUT(load.created().size() >= 30, 30000);
+    ScratchServer database;
+    QVERIFY(database.stop());
+    // Meanwhile every request is answered at once, and says why in Japanese.
+    const int refused = load.statuses().value(503);
+    QTRY_VERIFY_WITH_TIMEOUT(load.statuses().value(503) >= refused + 20, 20000);
+    QCOMPARE(server.get("/healthz").status, 503);
+    const Reply page = server.get("/");
+    QCOMPARE(page.status, 503);
+    QVERIFY(page.text().contains(describe(Problem::Unavailable).message.toString()));
+    QCOMPARE(load.unavailableMessage(), describe(Problem::Unavailable).message.toString());
+
+    QVERIFY(database.start());
+    // Back by itself, under the same load.
+    QTRY_COMPARE_WITH_TIMEOUT(server.get("/healthz").status, 200, 20000);
+    const qsizetype before = load.created().size();
+    QTRY_VERIFY_WITH_TIMEOUT(load.created().size() >= before + 30, 30000);
+    load.stop();
+    QVERIFY2(load.slowest() < 2 * std::chrono::milliseconds(databasePatience).count(),
+             qPrintable(u"an answer took %1 ms"_s.arg(load.slowest())));
+    QCOMPARE(load.garbled(), 0);
+    QCOMPARE(load.statuses().keys(), (QList<int>{201, 503}));
+    for (const QJsonObject &entry : load.created())
+        QCOMPARE(server.get("/api/results/" + QByteArray::number(entry[u"id"_s].toInteger())).status, 200);
+    QCOMPARE(server.stop(SIGTERM), 0);
 }
 
 QTEST_GUILESS_MAIN(TestHomepageServer)
